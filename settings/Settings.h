@@ -34,9 +34,19 @@ public:
 
 inline constexpr const char* kSettingsFileName = "Tesravini.ini";
 
-// Reads appDir + "Tesravini.ini" once at start-up and applies every line it recognises.
+// The file holds "key=value" lines, each ended by CR LF, in this order: This_Top, This_Left (integers),
+// cmbMax, cmbLookTime (the combo boxes' texts, unchanged), chkStart1, chkAfterimage, chkNoMiss, chkSound
+// ("1" on, "0" off). `appDir` ends with a '/'.
+
+// Reads appDir + "Tesravini.ini" once at start-up and applies every line it recognises, in file order
+// (a repeated key ends with its last value). A line belongs to the key its first bytes spell exactly;
+// the byte after the key is skipped unseen and the rest of the line is the value. Only CR LF ends a line.
+// Settings the file does not name keep the window's values. A file that exists but cannot be read is
+// reported through ShowFileError.
 void LoadSettings(SettingsWindow& window, const std::string& appDir);
-// Writes the eight settings to appDir + "Tesravini.ini"; the result of the write is not reported.
+
+// Writes the eight settings to appDir + "Tesravini.ini" (replacing the file atomically) while the
+// progress bar flashes empty, then full. The result of the write is not reported.
 void SaveSettings(SettingsWindow& window, const std::string& appDir);
 
 } // namespace settings
