@@ -17,7 +17,9 @@ void PutText(std::span<char> buffer, std::string_view text) {
         return;
     }
     const std::size_t count = std::min(text.size(), buffer.size() - 1);
-    std::memmove(buffer.data(), text.data(), count);
+    if (count > 0) {
+        std::memmove(buffer.data(), text.data(), count);
+    }
     buffer[count] = '\0';
 }
 
@@ -36,11 +38,7 @@ void SplitAt(std::span<char> destination, std::span<char> source, std::string_vi
     while (rest < text.size() && text[rest] == ' ') {
         ++rest;
     }
-    const std::string_view tail = text.substr(rest);
-    std::memmove(source.data(), tail.data(), tail.size());
-    if (tail.size() < source.size()) {
-        source[tail.size()] = '\0';
-    }
+    PutText(source, text.substr(rest));
 }
 
 } // namespace commands
