@@ -26,7 +26,9 @@ PanelLook* FakeGameWindow::PanelAt(int panel) {
         ++badPanelWrites;
         return nullptr;
     }
-    return &panels[static_cast<std::size_t>(panel)];
+    PanelLook& look = panels[static_cast<std::size_t>(panel)];
+    look.changedAt = clock.Now();
+    return &look;
 }
 
 void FakeGameWindow::SetPanelColor(int panel, game::Colour colour) {

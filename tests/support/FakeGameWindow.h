@@ -18,6 +18,7 @@ struct PanelLook {
     game::Colour colour = game::clWhite;
     game::Colour fontColour = game::clBlack;
     std::string caption;
+    Millis changedAt = 0; // virtual time of the last write to any of the three
 };
 
 struct BarState {
