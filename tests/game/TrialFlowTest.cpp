@@ -287,6 +287,21 @@ TEST_F(GameEnd, TheFirstStartAfterSixHundredGameClockTicksOnlyShowsTheEndMessage
     EXPECT_EQ(CellBoard(rig.game.GameData()), lastLayout);
 }
 
+TEST_F(GameEnd, IsOverOnceTheGameClockHasCountedSixHundredTicks) {
+    rig.PressStart();
+    rig.RunUntil(599'999);
+    ASSERT_EQ(rig.Slot(game::slot::ElapsedSeconds), 599);
+    rig.PressStart();
+    EXPECT_TRUE(rig.window.messages.empty());
+    EXPECT_EQ(CellBoard(rig.game.GameData()), Blank);
+    rig.RunUntil(600'000);
+    ASSERT_EQ(rig.Slot(game::slot::ElapsedSeconds), 600);
+    rig.Click(0); // a miss, to leave a mark that a new trial would clear
+    rig.PressStart();
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.panels[0].colour, game::clRed);
+}
+
 TEST_F(GameEnd, ATimeOutOpensASecondEndMessageWhileTheFirstIsOpen) {
     rig.PressStart();
     rig.RunUntil(610'000); // a trial dealt at 594 400 runs on; its time-out is due at 620 400
