@@ -7,7 +7,7 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6svg6
     fonts-ipafont-gothic
-    libpulse-dev libcanberra-dev libcanberra-pulse
+    libpulse-dev libcanberra-dev libcanberra-pulse sound-theme-freedesktop
 )
 test_packages=(
     "${run_packages[@]}"
