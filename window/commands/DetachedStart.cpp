@@ -25,7 +25,9 @@ public:
         argv_.push_back(nullptr);
 
         posix_spawn_file_actions_init(&actions_);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
         posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+#endif
 
         posix_spawnattr_init(&attributes_);
         sigset_t none;
