@@ -7,7 +7,6 @@
 #include "window/GuardedApplication.h"
 #include "window/Unit1.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QSessionManager>
 
@@ -20,17 +19,6 @@ constexpr int kMenuFontPixels = 12;
 void CloseMainWindow() {
     if (Form1 != nullptr) {
         Form1->close();
-    }
-}
-
-void DescribeApplication(QApplication& application) {
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-    application.setProperty("description", QString::fromUtf8(kDescriptionUtf8));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(window::DesignFont(kMenuFontPixels));
-    const QString icon = QStringLiteral(":/orvantel.svg");
-    if (QFile::exists(icon)) {
-        QApplication::setWindowIcon(QIcon(icon));
     }
 }
 
@@ -49,6 +37,14 @@ void RunMainWindow(QApplication& application) {
 }
 
 } // namespace
+
+void DescribeApplication(QApplication& application) {
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    application.setProperty("description", QString::fromUtf8(kDescriptionUtf8));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(window::DesignFont(kMenuFontPixels));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvantel.svg")));
+}
 
 void UseDevicePixels() {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
