@@ -29,6 +29,23 @@ const std::vector<std::string> MaxTexts = {"2",  "3", "3", "5",  "9", "20", "25"
 const std::vector<std::string> LookTimes = {"0.1",  "0.5", "0.7", "1.0", "3.0",
                                             "0.05", "",    "abc", "27",  "1e30"};
 
+// A cell's number as a panel shows it, without building a text for every panel of every event.
+const std::string& NumberText(std::int32_t number) {
+    static const std::array<std::string, 26> texts = [] {
+        std::array<std::string, 26> all;
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            all[k] = std::to_string(k);
+        }
+        return all;
+    }();
+    static std::string other;
+    if (number >= 0 && number < 26) {
+        return texts[static_cast<std::size_t>(number)];
+    }
+    other = std::to_string(number);
+    return other;
+}
+
 // Checked after every event; plain comparisons, so that a long run stays fast, reporting the first
 // broken rule with the time it broke.
 class Invariants {
@@ -91,30 +108,33 @@ private:
     // The numbers on the board are s, s + 1, … once each (all 0 before the first Start), and a panel
     // shows nothing or its own cell's number.
     std::string CellsAndCaptionsProblem(const game::GameDataSlots& data) {
-        std::array<std::int32_t, game::PanelCount> numbers{};
-        std::size_t count = 0;
+        std::uint32_t seen = 0; // bit n: the number n is on the board
+        int count = 0;
         for (int panel = 0; panel < game::PanelCount; ++panel) {
             const std::int32_t cell = data[static_cast<std::size_t>(game::slot::Cell(panel))];
             const testsupport::PanelLook& look = rig_.window.panels[static_cast<std::size_t>(panel)];
-            if (!look.caption.empty() && look.caption != std::to_string(cell)) {
+            if (!look.caption.empty() && look.caption != NumberText(cell)) {
                 return "panel " + std::to_string(panel) + " shows " + look.caption + " over the cell " +
                        std::to_string(cell);
             }
             if (look.fontColour == game::clBlue && look.caption.empty()) {
                 return "panel " + std::to_string(panel) + " is blue without a number";
             }
-            if (cell != game::NoNumber) {
-                numbers[count++] = cell;
+            if (!rig_.game.GameStarted()) {
+                if (cell != 0) {
+                    return "a cell other than 0 before the first Start";
+                }
+            } else if (cell != game::NoNumber) {
+                if (cell < 0 || cell > 25 || (seen & (1u << cell)) != 0) {
+                    return "the cells hold a number twice or out of range: " + testsupport::CellBoard(data);
+                }
+                seen |= 1u << cell;
+                ++count;
             }
         }
-        if (!rig_.game.GameStarted() && count == numbers.size() && numbers[0] == 0) {
-            return {};
-        }
-        std::sort(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(count));
-        for (std::size_t k = 0; k < count; ++k) {
-            if (numbers[k] != numbers[0] + static_cast<std::int32_t>(k) || numbers[0] < 0 || numbers[0] > 1) {
-                return "the cells do not hold s, s + 1, … once each: " + testsupport::CellBoard(data);
-            }
+        const std::uint32_t fromZero = (1u << count) - 1u;
+        if (rig_.game.GameStarted() && seen != fromZero && seen != fromZero << 1) {
+            return "the cells do not hold s, s + 1, … (s = 0 or 1): " + testsupport::CellBoard(data);
         }
         return {};
     }
