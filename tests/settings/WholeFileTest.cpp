@@ -187,7 +187,13 @@ TEST_F(WholeFile, WriteRefusesWhatIsNoFileAndChangesNothing) {
     for (const std::string name :
          {"folder", "dangling", "folder-link", "fifo", "missing-folder/file", "plain/file", "folder/"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(WriteWholeFile("text", folder / name));
+        // In a child: a writer that opened the FIFO would wait for a reader until the alarm.
+        const ChildEnd end = RunInChild([&] {
+            ::alarm(5);
+            return WriteWholeFile("text", folder / name) ? 1 : 0;
+        });
+        EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+        EXPECT_EQ(end.exitCode, 0) << "the write reported success";
     }
     EXPECT_EQ(Entries(folder.Dir()), before);
     EXPECT_TRUE(fs::is_empty(folder / "folder"));
