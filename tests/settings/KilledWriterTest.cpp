@@ -38,12 +38,13 @@ TEST(KilledWriter, LeavesEitherTheWholeOldOrTheWholeNewFile) {
     const std::string oldText = Version('o', 256 * 1024);
     const std::string newText = Version('n', 256 * 1024);
 
-    // Kill moments spread over about two writes, so that kills land before, during and after one.
+    // Kill moments spread over about one write: its file sync comes before the rename and its folder
+    // sync after, so kills land before, during and after the replacement.
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(WriteWholeFile(newText, path));
     const auto writeTime = std::chrono::steady_clock::now() - start;
     const auto longestDelay =
-        std::chrono::duration_cast<std::chrono::microseconds>(writeTime * 2) + std::chrono::microseconds(500);
+        std::chrono::duration_cast<std::chrono::microseconds>(writeTime) + std::chrono::microseconds(500);
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
