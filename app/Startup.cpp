@@ -20,6 +20,10 @@ void CloseMainWindow() {
     if (Form1 != nullptr) {
         Form1->close();
     }
+    // Before the event loop runs (the start-up's file error box) nothing else would end the box.
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->close();
+    }
 }
 
 void RunMainWindow(QApplication& application) {
@@ -32,8 +36,11 @@ void RunMainWindow(QApplication& application) {
     TForm1 form;
     // The application ends with its main window, also while a message box is still open.
     QObject::connect(&form, &TForm1::Closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    form.show();
-    QApplication::exec();
+    // A signal during the start-up's file error box closed the window before it was ever shown.
+    if (!form.HasClosed()) {
+        form.show();
+        QApplication::exec();
+    }
 }
 
 } // namespace

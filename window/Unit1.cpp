@@ -9,6 +9,7 @@
 #include "window/WindowPlacement.h"
 #include "window/commands/HelpCommands.h"
 #include "window/commands/LinuxCommandPlatform.h"
+#include "window/platform/Sounds.h"
 #include "window/platform/Timer.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -283,14 +285,18 @@ void TForm1::ShowMessage(const std::string& message) {
                                 QMessageBox::Ok, this);
 }
 
-// Sounds come from the platform layer; until it is wired in, these three make no sound.
-void TForm1::Beep(int, int) {
+void TForm1::Beep(int frequency, int milliseconds) {
+    platform::Beep(frequency, milliseconds);
 }
 
-void TForm1::MessageBeep(game::SystemBeep) {
+void TForm1::MessageBeep(game::SystemBeep beep) {
+    platform::MessageBeep(beep == game::SystemBeep::Exclamation ? platform::EventSound::Warning
+                                                                : platform::EventSound::Bell);
 }
 
-void TForm1::PlaySoundFileAsync(const std::string&) {
+// The path is the file system's bytes (the program's folder as the system names it), not a text.
+void TForm1::PlaySoundFileAsync(const std::string& path) {
+    platform::PlaySoundFileAsync(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 int TForm1::LocalSeconds() const {

@@ -116,6 +116,9 @@ public:
     void PlaySoundFileAsync(const std::string& path) override;
     int LocalSeconds() const override;
 
+    // True once the close query has run and the window closed.
+    bool HasClosed() const { return closeQueryDone_; }
+
 signals:
     // The close query allowed the window to close: the application is to end.
     void Closed();

@@ -3,6 +3,9 @@
 // Each run uses a copy of the program in a fresh folder, since the settings file lands beside it.
 
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +44,7 @@ public:
     }
 
     bool IsReady() const { return folder_.isValid() && QFile::exists(path_); }
+    QString Folder() const { return folder_.path(); }
     QString SettingsPath() const { return folder_.filePath(QStringLiteral("Tesravini.ini")); }
 
     QByteArray Settings() const {
@@ -90,6 +94,7 @@ private slots:
     void terminationSignalsCloseTheWindowAndEndWithExitCodeZero();
     void commandLineArgumentsChangeNothing();
     void secondStartRestoresWhatWasSaved();
+    void signalDuringTheStartUpFileErrorBoxStillEndsTheProgram();
 };
 
 void ProgramLifeTest::terminationSignalsCloseTheWindowAndEndWithExitCodeZero_data() {
@@ -137,6 +142,31 @@ void ProgramLifeTest::secondStartRestoresWhatWasSaved() {
     QVERIFY(program.RunUntilSignal(process, SIGTERM));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(program.Settings(), saved);
+}
+
+void ProgramLifeTest::signalDuringTheStartUpFileErrorBoxStillEndsTheProgram() {
+    ProgramCopy program;
+    QVERIFY(program.IsReady());
+    const QByteArray unreadable = "cmbMax=9\r\n";
+    program.WriteSettings(unreadable);
+    // The program cannot read its settings file (and, run as nobody, cannot write its folder either):
+    // the "File Error" box opens during start-up, before any event loop has run.
+    QVERIFY(::chmod(QFile::encodeName(program.SettingsPath()).constData(), 0) == 0);
+    QVERIFY(::chmod(QFile::encodeName(program.Folder()).constData(), 0755) == 0);
+    QProcess process;
+    if (::geteuid() == 0) {
+        process.setChildProcessModifier([] {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+                ::_exit(125);
+            }
+        });
+    }
+    QVERIFY(program.RunUntilSignal(process, SIGTERM));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(::chmod(QFile::encodeName(program.SettingsPath()).constData(), 0600) == 0);
+    QCOMPARE(program.Settings(), unreadable);
 }
 
 QTEST_GUILESS_MAIN(ProgramLifeTest)
