@@ -6,27 +6,32 @@
 #include "window/commands/DetachedStart.h"
 #include "window/commands/HelpCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records "$0" and every argument, each ended by a zero byte, in "<its own path>.argv"; the file
+// Records "$0" and every argument, each ended by a zero byte, in "<its own path>.record"; the file
 // appears whole or not at all.
 constexpr const char* kStandInScript = "#!/bin/sh\n"
-                                       "printf '%s\\0' \"$0\" \"$@\" > \"$0.argv.part\"\n"
-                                       "mv -- \"$0.argv.part\" \"$0.argv\"\n";
+                                       "printf '%s\\0' \"$0\" \"$@\" > \"$0.part\"\n"
+                                       "mv -- \"$0.part\" \"$0.record\"\n";
 
 // Bytes that a shell, a command line or a URL would treat specially, and a UTF-8 word.
 const std::string kAwkwardName =
@@ -58,18 +63,22 @@ protected:
         std::ofstream(path) << "<!DOCTYPE html>";
     }
 
-    // The argv that the stand-in at `path` recorded; empty when it was not started within 10 s.
-    static std::vector<std::string> ArgvRecordedBy(const std::string& path) {
-        const std::string record = path + ".argv";
+    // What the stand-in at `path` recorded; empty when it was not started within 10 s.
+    static std::string RecordOf(const std::string& path) {
+        const std::string record = path + ".record";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         std::ifstream in(record, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static std::vector<std::string> ArgvRecordedBy(const std::string& path) {
+        const std::string bytes = RecordOf(path);
         std::vector<std::string> argv;
         for (std::size_t start = 0; start < bytes.size();) {
-            const std::size_t end = bytes.find('\0', start);
+            const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
             argv.push_back(bytes.substr(start, end - start));
             start = end + 1;
         }
@@ -94,6 +103,27 @@ TEST_F(LinuxLayer, StartsAProgramWithEveryArgumentAsItIsAndLeavesNoChild) {
 
     const std::vector<std::string> expected = {program, kAwkwardName, "", "-n", "a\nb", "*"};
     EXPECT_EQ(ArgvRecordedBy(program), expected);
+}
+
+TEST_F(LinuxLayer, AStartedProgramGetsNoneOfThisProcesssFilesButTheStandardOnes) {
+    const std::string program = Root() + "/list-files";
+    std::ofstream(program) << "#!/bin/sh\n"
+                              "ls /proc/$$/fd > \"$0.part\"\n"
+                              "mv -- \"$0.part\" \"$0.record\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    const int inheritable = open(program.c_str(), O_RDONLY); // no O_CLOEXEC
+    ASSERT_GE(inheritable, 3);
+
+    ASSERT_TRUE(commands::StartDetached(program, {}));
+    std::istringstream listing(RecordOf(program));
+    close(inheritable);
+
+    std::set<int> open;
+    for (int fd = 0; listing >> fd;) {
+        open.insert(fd);
+    }
+    EXPECT_TRUE(open.count(0) && open.count(1) && open.count(2));
+    EXPECT_EQ(open.count(inheritable), 0u);
 }
 
 TEST_F(LinuxLayer, AProgramThatCannotStartFailsQuietlyAndLeavesNoChild) {
@@ -167,7 +197,7 @@ TEST_P(LinuxHelpCommand, GivesThePageAsAFileUrlToTheFirstBrowserFound) {
     EXPECT_EQ(ArgvRecordedBy(receiver), expected);
     for (const std::string& other : {chrome, places.chromium, opener}) {
         if (other != receiver) {
-            EXPECT_FALSE(fs::exists(other + ".argv")) << other;
+            EXPECT_FALSE(fs::exists(other + ".record")) << other;
         }
     }
     EXPECT_TRUE(NoChildLeft());
