@@ -15,7 +15,7 @@ test_packages=(
     xvfb xauth xdotool x11-utils imagemagick
     chromium desktop-file-utils
     clang libclang-rt-14-dev
-    clang-format python3
+    clang-format python3 locales
 )
 
 case "${1:-}" in
