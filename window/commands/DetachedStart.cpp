@@ -11,8 +11,9 @@ extern char** environ;
 namespace commands {
 namespace {
 
-// Everything posix_spawn needs, prepared before the fork: the child may only make async-signal-safe
-// calls, so it must not allocate.
+// Everything posix_spawn needs, prepared before the fork. The forked child of a program with threads
+// must not allocate or take locks: it only calls posix_spawn, which glibc implements with a clone of
+// its own and no allocation, and _exit.
 class SpawnRequest {
 public:
     SpawnRequest(const std::string& program, const std::vector<std::string>& arguments)
