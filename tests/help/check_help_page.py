@@ -315,6 +315,9 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     page, chromium = pathlib.Path(sys.argv[1]), sys.argv[2]
+    if not shutil.which(chromium):
+        print(f"Chromium not found ({chromium}): install the chromium package", file=sys.stderr)
+        return 1
     started = time.monotonic()
     problems = read_page(page)
     problems += load_page(chromium, page)
