@@ -31,8 +31,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr QPoint kDesignPosition(59, 147);
-
 // Colours arrive as the board stores them, 0x00BBGGRR.
 QColor ToQColor(game::Colour colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),

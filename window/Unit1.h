@@ -10,6 +10,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QPoint>
 
 class QAction;
 class QCheckBox;
@@ -127,6 +128,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Where the window's outer frame opens on a first start.
+    static constexpr QPoint kDesignPosition{59, 147};
+
     void BuildDesign();
     void BuildTopRow(QWidget* client);
     void BuildBoard();

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kClientWidth = 730;
 constexpr int kClientHeight = 527;
-constexpr QPoint kDesignPosition(59, 147);
 
 const QColor kPaleGreen(204, 255, 170); // 11206604 as the board stores colours
 const QColor kBlue(0, 0, 255);
