@@ -313,37 +313,20 @@ void TForm1::SizeToText(QLabel* staticText) {
     boardAnchors_->Rebase(staticText);
 }
 
-QComboBox* TForm1::ComboBox(settings::Combo combo) const {
-    return combo == settings::Combo::cmbMax ? cmbMax : cmbLookTime;
+// The game and the settings name the combo and check boxes alike, each in an enumeration of its own.
+template <typename ComboName> QComboBox* TForm1::ComboBox(ComboName combo) const {
+    return combo == ComboName::cmbMax ? cmbMax : cmbLookTime;
 }
 
-QComboBox* TForm1::ComboBox(game::Combo combo) const {
-    return combo == game::Combo::cmbMax ? cmbMax : cmbLookTime;
-}
-
-QCheckBox* TForm1::CheckBox(game::Check check) const {
+template <typename CheckName> QCheckBox* TForm1::CheckBox(CheckName check) const {
     switch (check) {
-    case game::Check::chkStart1:
+    case CheckName::chkStart1:
         return chkStart1;
-    case game::Check::chkAfterimage:
+    case CheckName::chkAfterimage:
         return chkAfterimage;
-    case game::Check::chkNoMiss:
+    case CheckName::chkNoMiss:
         return chkNoMiss;
-    case game::Check::chkSound:
-        break;
-    }
-    return chkSound;
-}
-
-QCheckBox* TForm1::CheckBox(settings::Check check) const {
-    switch (check) {
-    case settings::Check::chkStart1:
-        return chkStart1;
-    case settings::Check::chkAfterimage:
-        return chkAfterimage;
-    case settings::Check::chkNoMiss:
-        return chkNoMiss;
-    case settings::Check::chkSound:
+    case CheckName::chkSound:
         break;
     }
     return chkSound;

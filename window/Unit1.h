@@ -141,10 +141,8 @@ private:
     void KeepOnAScreen();
     void SizeToText(QLabel* staticText);
 
-    QComboBox* ComboBox(settings::Combo combo) const;
-    QComboBox* ComboBox(game::Combo combo) const;
-    QCheckBox* CheckBox(settings::Check check) const;
-    QCheckBox* CheckBox(game::Check check) const;
+    template <typename ComboName> QComboBox* ComboBox(ComboName combo) const;
+    template <typename CheckName> QCheckBox* CheckBox(CheckName check) const;
     QLabel* StaticText(game::Label label) const;
     QProgressBar* ProgressBar(game::Bar bar) const;
     platform::Timer* GameTimer(game::Timer timer) const;
