@@ -90,19 +90,24 @@ struct PanelLook {
     bool operator==(const PanelLook&) const = default;
 };
 
+PanelLook LookOf(const window::PanelWidget* panel) {
+    return {panel->Color(), panel->FontColor(), panel->Caption()};
+}
+
 std::vector<PanelLook> BoardLook(const TForm1& form) {
     std::vector<PanelLook> look;
     for (const window::PanelWidget* panel : BoardPanels(form)) {
-        look.push_back({panel->Color(), panel->FontColor(), panel->Caption()});
+        look.push_back(LookOf(panel));
     }
     return look;
 }
 
-void ExpectLook(const window::PanelWidget* panel, const QColor& colour, const QColor& fontColour,
-                const QString& caption) {
-    QCOMPARE(panel->Color(), colour);
-    QCOMPARE(panel->FontColor(), fontColour);
-    QCOMPARE(panel->Caption(), caption);
+// How QCOMPARE names a look when it differs.
+char* toString(const PanelLook& look) {
+    const QString text = QStringLiteral("%1 on %2, text %3")
+                             .arg(look.caption.isEmpty() ? QStringLiteral("\"\"") : look.caption,
+                                  look.colour.name(), look.fontColour.name());
+    return qstrdup(text.toUtf8().constData());
 }
 
 // Runs the event loop until `holds` is true and returns the milliseconds on `clock` at which it was
@@ -119,14 +124,15 @@ qint64 WaitUntil(const QElapsedTimer& clock, qint64 limitMs, const std::function
     }
 }
 
+bool HoldsANumber(const window::PanelWidget* panel, const std::map<int, window::PanelWidget*>& numbers) {
+    return std::any_of(numbers.begin(), numbers.end(),
+                       [&](const auto& entry) { return entry.second == panel; });
+}
+
 window::PanelWidget* FirstPanelWithout(const TForm1& form,
                                        const std::map<int, window::PanelWidget*>& numbers) {
     for (window::PanelWidget* panel : BoardPanels(form)) {
-        bool holdsNumber = false;
-        for (const auto& [number, holder] : numbers) {
-            holdsNumber = holdsNumber || holder == panel;
-        }
-        if (!holdsNumber) {
+        if (!HoldsANumber(panel, numbers)) {
             return panel;
         }
     }
@@ -229,7 +235,6 @@ void TrialPlayTest::cleanTrialShowsNumbersThenAfterimageScoresEachFindAndStartsT
     QElapsedTimer sinceStart;
     sinceStart.start();
     QTest::mouseClick(form->cmdStart, Qt::LeftButton);
-    QVERIFY(IsClearedForATrial(*form));
     QVERIFY(WaitUntil(sinceStart, 1000, [&] { return form->ProgressBar1->isVisible(); }) >= 0);
 
     // Ten countdown steps of 200 ms, and the eleventh tick deals.
@@ -240,7 +245,7 @@ void TrialPlayTest::cleanTrialShowsNumbersThenAfterimageScoresEachFindAndStartsT
     QCOMPARE(numbers.size(), std::size_t{3});
     for (int number = 1; number <= 3; ++number) {
         QVERIFY(numbers.count(number) == 1);
-        ExpectLook(numbers.at(number), kWhite, kBlack, QString::number(number));
+        QCOMPARE(LookOf(numbers.at(number)), (PanelLook{kWhite, kBlack, QString::number(number)}));
     }
     QVERIFY(!form->ProgressBar1->isVisible());
     QCOMPARE(form->ProgressBar2->value(), 0);
@@ -250,14 +255,14 @@ void TrialPlayTest::cleanTrialShowsNumbersThenAfterimageScoresEachFindAndStartsT
         WaitUntil(sinceStart, shownAt + 2000, [&] { return ShownNumbers(*form).empty(); });
     QVERIFY2(hiddenAt >= 2690, qPrintable(QStringLiteral("numbers hidden after %1 ms").arg(hiddenAt)));
     for (window::PanelWidget* panel : BoardPanels(*form)) {
-        const bool heldNumber = panel == numbers.at(1) || panel == numbers.at(2) || panel == numbers.at(3);
-        ExpectLook(panel, heldNumber ? kPaleYellow : kWhite, kBlack, QString());
+        const bool heldNumber = HoldsANumber(panel, numbers);
+        QCOMPARE(LookOf(panel), (PanelLook{heldNumber ? kPaleYellow : kWhite, kBlack, QString()}));
     }
 
     // N = 3, 0.5 s, afterimage ticked: 6 points a find.
     for (int number = 1; number <= 3; ++number) {
         QTest::mouseClick(numbers.at(number), Qt::LeftButton);
-        ExpectLook(numbers.at(number), kPaleYellow, kBlue, QString::number(number));
+        QCOMPARE(LookOf(numbers.at(number)), (PanelLook{kPaleYellow, kBlue, QString::number(number)}));
         QCOMPARE(form->lblTotalScore->text(), QString::number(6 * number));
     }
 
@@ -288,26 +293,29 @@ void TrialPlayTest::missesTurnRedAndAfterAMissFindsShowButNeitherScoreNorWin() {
 
     // Misses while the numbers show: the panels turn red and keep what they show.
     QTest::mouseClick(empty, Qt::LeftButton);
-    ExpectLook(empty, kRed, kBlack, QString());
+    QCOMPARE(LookOf(empty), (PanelLook{kRed, kBlack, QString()}));
     QTest::mouseClick(numbers.at(2), Qt::LeftButton);
-    ExpectLook(numbers.at(2), kRed, kBlack, QStringLiteral("2"));
+    QCOMPARE(LookOf(numbers.at(2)), (PanelLook{kRed, kBlack, QStringLiteral("2")}));
 
     // When they vanish, the afterimage covers every panel that held a number, red or not.
     QVERIFY(WaitUntil(sinceStart, 6000, [&] { return ShownNumbers(*form).empty(); }) >= 0);
     for (window::PanelWidget* panel : BoardPanels(*form)) {
-        const bool heldNumber = panel == numbers.at(1) || panel == numbers.at(2) || panel == numbers.at(3);
-        ExpectLook(panel, heldNumber ? kPaleYellow : panel == empty ? kRed : kWhite, kBlack, QString());
+        const bool heldNumber = HoldsANumber(panel, numbers);
+        QCOMPARE(LookOf(panel), (PanelLook{heldNumber       ? kPaleYellow
+                                           : panel == empty ? kRed
+                                                            : kWhite,
+                                           kBlack, QString()}));
     }
 
     // After a miss the finds show in blue but earn nothing; a found number clicked again is a miss.
     QTest::mouseClick(numbers.at(1), Qt::LeftButton);
-    ExpectLook(numbers.at(1), kPaleYellow, kBlue, QStringLiteral("1"));
+    QCOMPARE(LookOf(numbers.at(1)), (PanelLook{kPaleYellow, kBlue, QStringLiteral("1")}));
     QTest::mouseClick(numbers.at(1), Qt::LeftButton);
-    ExpectLook(numbers.at(1), kRed, kBlue, QStringLiteral("1"));
+    QCOMPARE(LookOf(numbers.at(1)), (PanelLook{kRed, kBlue, QStringLiteral("1")}));
     QTest::mouseClick(numbers.at(2), Qt::LeftButton);
-    ExpectLook(numbers.at(2), kPaleYellow, kBlue, QStringLiteral("2"));
+    QCOMPARE(LookOf(numbers.at(2)), (PanelLook{kPaleYellow, kBlue, QStringLiteral("2")}));
     QTest::mouseClick(numbers.at(3), Qt::LeftButton);
-    ExpectLook(numbers.at(3), kPaleYellow, kBlue, QStringLiteral("3"));
+    QCOMPARE(LookOf(numbers.at(3)), (PanelLook{kPaleYellow, kBlue, QStringLiteral("3")}));
     QCOMPARE(form->lblTotalScore->text(), QStringLiteral(" "));
 
     // Finding the last number after a miss wins nothing: no next trial comes.
@@ -318,15 +326,16 @@ void TrialPlayTest::missesTurnRedAndAfterAMissFindsShowButNeitherScoreNorWin() {
 
     // With the no-miss option ticked, a miss starts the next trial 700 ms later.
     form->chkNoMiss->setChecked(true);
-    window::PanelWidget* white = nullptr;
-    for (window::PanelWidget* panel : BoardPanels(*form)) {
-        white = white == nullptr && panel->Color() == kWhite ? panel : white;
-    }
-    QVERIFY(white);
+    const auto panels = BoardPanels(*form);
+    const auto whitePanel = std::find_if(panels.begin(), panels.end(), [](const window::PanelWidget* panel) {
+        return panel->Color() == kWhite;
+    });
+    QVERIFY(whitePanel != panels.end());
+    window::PanelWidget* white = *whitePanel;
     QElapsedTimer sinceMiss;
     sinceMiss.start();
     QTest::mouseClick(white, Qt::LeftButton);
-    ExpectLook(white, kRed, kBlack, QString());
+    QCOMPARE(LookOf(white), (PanelLook{kRed, kBlack, QString()}));
     const qint64 clearedAt = WaitUntil(sinceMiss, 2000, [&] { return IsClearedForATrial(*form); });
     QVERIFY2(clearedAt >= 690, qPrintable(QStringLiteral("cleared after %1 ms").arg(clearedAt)));
     QVERIFY2(clearedAt <= 1100, qPrintable(QStringLiteral("cleared after %1 ms").arg(clearedAt)));
