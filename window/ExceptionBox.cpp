@@ -1,6 +1,5 @@
 #include "window/ExceptionBox.h"
 
-#include "window/AppPaths.h"
 #include "window/MessageBoxes.h"
 #include "window/ShiftJis.h"
 
@@ -41,7 +40,7 @@ void ShowException(const std::exception_ptr& exception) {
     if (!exception) {
         return;
     }
-    ShowPlainMessageBox(QMessageBox::Critical, FromShiftJis(ApplicationTitle(ExecutablePath())),
+    ShowPlainMessageBox(QMessageBox::Critical, ApplicationTitleText(),
                         FromShiftJis(ExceptionBoxText(MessageOf(exception))), QMessageBox::Ok,
                         QApplication::activeWindow());
 }

@@ -37,10 +37,6 @@ QColor ToQColor(game::Colour colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-QString ApplicationTitleText() {
-    return window::FromShiftJis(window::ApplicationTitle(window::ExecutablePath()));
-}
-
 commands::LinuxCommandPlatform DesktopCommands() {
     return commands::LinuxCommandPlatform([] { QCoreApplication::processEvents(); });
 }
@@ -279,8 +275,8 @@ void TForm1::SetTimerInterval(game::Timer timer, int milliseconds) {
 }
 
 void TForm1::ShowMessage(const std::string& message) {
-    window::ShowPlainMessageBox(QMessageBox::NoIcon, ApplicationTitleText(), window::FromShiftJis(message),
-                                QMessageBox::Ok, this);
+    window::ShowPlainMessageBox(QMessageBox::NoIcon, window::ApplicationTitleText(),
+                                window::FromShiftJis(message), QMessageBox::Ok, this);
 }
 
 void TForm1::Beep(int frequency, int milliseconds) {
