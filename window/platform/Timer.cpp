@@ -3,13 +3,20 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+bool useCoarseTimers = false;
+
+} // namespace
+
+void Timer::UseCoarseTimers(bool coarse) {
+    useCoarseTimers = coarse;
+}
 
 Timer::Timer(const QString& objectName, int milliseconds, QObject* parent)
     : QObject(parent)
     , interval_(std::max(milliseconds, 0)) {
     setObjectName(objectName);
-    // Coarse timers may fire up to 5 % early; the game's intervals are promises of "not before".
-    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(false);
     connect(&timer_, &QTimer::timeout, this, &Timer::OnQtTimeout);
 }
@@ -40,6 +47,8 @@ void Timer::SetInterval(int milliseconds) {
 }
 
 void Timer::StartFullInterval() {
+    // Coarse timers may fire up to 5 % early; the game's intervals are promises of "not before".
+    timer_.setTimerType(useCoarseTimers ? Qt::CoarseTimer : Qt::PreciseTimer);
     timer_.start(interval_); // start() on an active QTimer restarts it: a full interval from now.
 }
 

@@ -28,6 +28,10 @@ public:
     void SetInterval(int milliseconds);
     int Interval() const { return interval_; }
 
+    // Benchmark knob, process-wide: true makes every timer use Qt's default coarse kind from its
+    // next start on, for comparing the display timing against it. The program never sets it.
+    static void UseCoarseTimers(bool coarse);
+
 signals:
     void Tick();
 
