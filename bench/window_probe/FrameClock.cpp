@@ -1,32 +1,14 @@
 #include "bench/window_probe/FrameClock.h"
 
+#include "bench/window_probe/DisplayServer.h"
 #include "bench/window_probe/Monotonic.h"
-
-#include <cstdlib>
-#include <xcb/xcb.h>
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 namespace bench {
-namespace {
-
-// Waits until the X server has handled every request sent so far, the picture's among them, without
-// handling any event meanwhile (QGuiApplication::sync() would run the event loop). Other platforms
-// have no server to wait for.
-void WaitForDisplayServer() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
-        return;
-    }
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-} // namespace
 
 FrameClock::FrameClock(QWidget* window, FrameHandler onFrame)
     : window_(window)
