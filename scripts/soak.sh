@@ -8,7 +8,8 @@
 #   starts without a settings file and leaves none beside the real program.
 #   SOAK_OUT names the folder for the results (default: a new folder under /tmp, printed at the end):
 #   rss.csv (a sample every 10 s: seconds, VmRSS and VmHWM in KiB, clicks, boxes answered, load),
-#   program.log (what the program printed) and Tesravini.ini (the settings it wrote).
+#   program.log (what the program printed), close.log (how the close went) and Tesravini.ini (the
+#   settings it wrote).
 #   SOAK_SEED fixes the random clicks.
 # Passes (exit 0) when the program was alive throughout, closed within 30 s with exit code 0, wrote
 # its settings file (8 lines of key=value ended by CR LF, 110 bytes or more), and its resident memory
@@ -131,30 +132,52 @@ while :; do
 done
 clicking=$(elapsed "$start")
 
-# The close: answer what is open, then File, Exit from the keyboard, as a player would.
+# The close, as a player would: answer the boxes until none has come for 30 s (after the game's end a
+# pending restart or the limit clock's time-out, at most 26 s away, opens one more), then File, Exit
+# from the keyboard; a box that comes in between blocks the menu, so the close is tried three times.
 close_way="menu"
 exit_status="-"
+close_log=$out/close.log
+: >"$close_log"
 if [[ $died == no ]]; then
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
+    quiet_since=$(now)
+    waited=$(now)
+    while awk -v a="$quiet_since" -v b="$(now)" 'BEGIN { exit !(b - a < 30) }' &&
+        awk -v a="$waited" -v b="$(now)" 'BEGIN { exit !(b - a < 120) }'; do
         answered=$(answer_boxes)
-        ((answered == 0)) && break
+        if ((answered > 0)); then
+            boxes=$((boxes + answered))
+            quiet_since=$(now)
+            echo "$(elapsed "$start") s: answered $answered box(es) before the close" >>"$close_log"
+        fi
+        sleep 0.5
+    done
+    for attempt in 1 2 3; do
+        answered=$(answer_boxes)
         boxes=$((boxes + answered))
+        echo "$(elapsed "$start") s: close attempt $attempt (answered $answered box(es) first)" >>"$close_log"
+        timeout 5 xdotool windowfocus --sync "$main" key alt+f >/dev/null 2>&1 || true
         sleep 0.5
-    done
-    timeout 5 xdotool windowfocus --sync "$main" key alt+f >/dev/null 2>&1 || true
-    sleep 0.5
-    timeout 5 xdotool key e >/dev/null 2>&1 || true
-    for _ in $(seq 1 20); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.5
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        close_way="SIGTERM (the menu did not close it within 10 s)"
-        kill -TERM "$pid"
-        for _ in $(seq 1 40); do
+        timeout 5 xdotool key e >/dev/null 2>&1 || true
+        for _ in $(seq 1 10); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.5
         done
+        kill -0 "$pid" 2>/dev/null || break
+        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            echo "  still open: $window '$(xdotool getwindowname "$window" 2>/dev/null)'" >>"$close_log"
+        done
+        timeout 5 xdotool key Escape >/dev/null 2>&1 || true
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        close_way="SIGTERM (three tries of the menu did not close it)"
+        kill -TERM "$pid"
+        for _ in $(seq 1 60); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.5
+        done
+    elif ((attempt > 1)); then
+        close_way="menu, at attempt $attempt"
     fi
     if kill -0 "$pid" 2>/dev/null; then
         close_way="hung: killed"
@@ -193,7 +216,7 @@ echo "  program died during the clicking: $died; close: $close_way; exit status:
 echo "  settings file: $bytes bytes, $lines CR LF lines, written as expected: $written"
 
 verdict=0
-[[ $died == no && $close_way == menu && $exit_status == 0 && $written == yes ]] || verdict=1
+[[ $died == no && $close_way == menu* && $exit_status == 0 && $written == yes ]] || verdict=1
 ((growth60 < 2048)) || verdict=1
 echo "  verdict: $([[ $verdict == 0 ]] && echo passed || echo FAILED)"
 exit "$verdict"
