@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,27 +131,38 @@ ReadResult ReadRegularFile(const std::string& path) {
 
 // ---- Writing ----
 
-// A writable destination: the path itself, or the regular file a symbolic link at the path leads to,
-// so that a linked settings file is updated in place and the link stays.
-std::optional<std::string> WriteDestination(const std::string& path) {
+// Where the new bytes go: the path itself, or the regular file a symbolic link at the path leads to,
+// so that a linked settings file is updated in place and the link stays. An existing file keeps its
+// permissions.
+struct Destination {
+    std::string path;
+    std::optional<mode_t> mode; // the existing file's permission bits
+};
+
+std::optional<Destination> WriteDestination(const std::string& path) {
     if (path.empty() || path.back() == '/') {
         return std::nullopt;
     }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+        return errno == ENOENT ? std::optional<Destination>(Destination{path, std::nullopt}) : std::nullopt;
     }
-    if (S_ISREG(info.st_mode)) {
-        return path;
+    std::string target = path;
+    if (S_ISLNK(info.st_mode)) {
+        const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                                   &std::free);
+        if (!resolved || ::stat(resolved.get(), &info) != 0) {
+            return std::nullopt; // dangling or looping
+        }
+        target = resolved.get();
     }
-    if (!S_ISLNK(info.st_mode)) {
+    if (!S_ISREG(info.st_mode)) {
         return std::nullopt; // a folder, FIFO, socket or device is never replaced
     }
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt; // dangling, looping, or leading to something that is not a file
+    if ((info.st_mode & 0222) == 0) {
+        return std::nullopt; // a file marked read-only stays as it is, for root too
     }
-    return std::string(resolved.get());
+    return Destination{target, info.st_mode & 07777};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -160,6 +173,23 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The writer's process id in a temporary name made by CreateTemporaryBeside, or nothing for any other name.
+std::optional<pid_t> TemporaryWriter(const std::string& name, const std::string& prefix) {
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return std::nullopt;
+    }
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 ||
+        middle.find_first_not_of("0123456789") != dash ||
+        middle.find_first_not_of("0123456789", dash + 1) != std::string::npos || dash + 1 == middle.size()) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
 }
 
 struct TemporaryFile {
@@ -219,19 +249,43 @@ bool SyncFolder(const std::string& folder) {
     return directory.Close() && synced;
 }
 
-bool ReplaceAtomically(const std::string& text, const std::string& destination) {
-    std::optional<TemporaryFile> temporary = CreateTemporaryBeside(destination);
+// A writer killed between creating its temporary file and the rename leaves the file behind. Those of
+// writers that no longer run are removed; a live writer's file, or one of a process we may not
+// signal, is left alone.
+void RemoveTemporariesOfEndedWriters(const std::string& destination) {
+    const std::string folder = FolderOf(destination);
+    const std::string prefix = "." + NameOf(destination) + ".";
+    const auto closeFolder = [](DIR* folderStream) { ::closedir(folderStream); };
+    const std::unique_ptr<DIR, decltype(closeFolder)> directory(
+        ::opendir(folder.empty() ? "." : folder.c_str()), closeFolder);
+    if (!directory) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::optional<pid_t> writer = TemporaryWriter(entry->d_name, prefix);
+        if (writer && *writer != ::getpid() && ::kill(*writer, 0) != 0 && errno == ESRCH) {
+            ::unlink((folder + entry->d_name).c_str());
+        }
+    }
+}
+
+bool ReplaceAtomically(const std::string& text, const Destination& destination) {
+    std::optional<TemporaryFile> temporary = CreateTemporaryBeside(destination.path);
     if (!temporary) {
         return false;
     }
     FileDescriptor file(temporary->fd);
-    const bool complete = WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
+    const bool complete = WriteAll(file.Get(), text) &&
+                          (!destination.mode || ::fchmod(file.Get(), *destination.mode) == 0) &&
+                          ::fsync(file.Get()) == 0;
     const bool closed = file.Close();
-    if (!complete || !closed || ::rename(temporary->path.c_str(), destination.c_str()) != 0) {
+    if (!complete || !closed || ::rename(temporary->path.c_str(), destination.path.c_str()) != 0) {
         ::unlink(temporary->path.c_str());
         return false;
     }
-    return SyncFolder(FolderOf(destination));
+    const bool durable = SyncFolder(FolderOf(destination.path));
+    RemoveTemporariesOfEndedWriters(destination.path);
+    return durable;
 }
 
 } // namespace
@@ -249,7 +303,7 @@ std::string ReadWholeFile(const std::string& path, const FileErrorHook& onError)
 }
 
 bool WriteWholeFile(const std::string& text, const std::string& path) {
-    const std::optional<std::string> destination = WriteDestination(path);
+    const std::optional<Destination> destination = WriteDestination(path);
     return destination && ReplaceAtomically(text, *destination);
 }
 

@@ -26,13 +26,15 @@ using FileErrorHook = std::function<void(const std::string& text, const std::str
 std::string ReadWholeFile(const std::string& path, const FileErrorHook& onError);
 
 // Replaces the file at `path` by exactly the bytes of `text`, atomically: the bytes go to a new hidden
-// file beside it (".<name>.<pid>-<n>.tmp", created exclusively with mode 0666 less the umask), which is
-// synced and then renamed over the old one; finally the folder is synced. Until the rename the old file
-// is untouched, so a crash or kill leaves either the whole old or the whole new content (a killed writer
-// may leave its hidden file behind).
+// file beside it (".<name>.<pid>-<n>.tmp", created exclusively with mode 0666 less the umask, then given
+// the old file's permissions where there was one), which is synced and then renamed over the old one;
+// finally the folder is synced. Until the rename the old file is untouched, so a crash or kill leaves
+// either the whole old or the whole new content. A killed writer leaves its hidden file behind; the next
+// successful write removes those whose writer no longer runs.
 // A symbolic link at `path` is followed to the regular file it leads to, which is replaced; the link
-// stays. Refused (false, nothing written): a folder, FIFO, socket or device at the path, a dangling or
-// looping link, a path ending in '/'.
+// stays. Refused (false, nothing written): a file without any write permission (read-only, whoever
+// runs the program), a folder, FIFO, socket or device at the path, a dangling or looping link, a path
+// ending in '/'.
 // True only when every byte reached the new file and the file and its folder were synced. Any failure
 // before the rename removes the hidden file and leaves the old file as it was. A failure to sync the
 // folder after the rename also gives false: the new content is then in place but its name may not

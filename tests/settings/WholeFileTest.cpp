@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -167,6 +168,46 @@ TEST_F(WholeFile, WriteCreatesTheFileWithTheUsualPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat((folder / "file").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(WholeFile, WriteKeepsThePermissionsOfTheFileItReplaces) {
+    const std::string path = folder / "Tesravini.ini";
+    Store(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteWholeFile("new", path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(Contents(path), "new");
+}
+
+TEST_F(WholeFile, WriteLeavesAReadOnlyFileAsItIs) {
+    const std::string path = folder / "Tesravini.ini";
+    Store(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteWholeFile("new", path));
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(Entries(folder.Dir()), std::vector<std::string>{"Tesravini.ini"});
+}
+
+TEST_F(WholeFile, WriteRemovesTheHiddenFilesOfWritersThatNoLongerRun) {
+    // A child that has ended stands for a writer killed mid-write; the parent still runs.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string leftByEnded = ".Tesravini.ini." + std::to_string(ended) + "-0.tmp";
+    const std::string ofRunning = ".Tesravini.ini." + std::to_string(::getppid()) + "-3.tmp";
+    const std::string notOurs = ".Tesravini.ini.notes.tmp";
+    for (const std::string& name : {leftByEnded, ofRunning, notOurs}) {
+        Store(folder / name, "partial");
+    }
+    ASSERT_TRUE(WriteWholeFile("new", folder / "Tesravini.ini"));
+    std::vector<std::string> expected{notOurs, ofRunning, "Tesravini.ini"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(folder.Dir()), expected);
 }
 
 TEST_F(WholeFile, WriteThroughASymbolicLinkReplacesTheFileItLeadsTo) {
