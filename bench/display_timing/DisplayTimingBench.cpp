@@ -1,9 +1,10 @@
 // display_timing_bench: plays trials on the real window and times, with the monotonic clock, how long
 // the numbers stay on screen: from the finished frame that shows them to the finished frame that hides
-// them, against the display time's interval. Three runs in one: precise timers on an idle machine,
-// precise timers with one core kept busy by a load process, and Qt's default coarse timers.
+// them, against the display time's interval. Four runs in one: the game's own deadline timers on an
+// idle machine and with one core kept busy by a load process, then, for comparison, the timers
+// switched to Qt's precise and to Qt's default coarse timers, idle.
 //
-// Usage: display_timing_bench [--trials N]   (N trials per display time, 20 by default)
+// Usage: display_timing_bench [--trials N]   (N trials per display time, 20 by default; ~4.5 min a run)
 // Needs a display (Xvfb) or QT_QPA_PLATFORM=offscreen.
 
 #include "app/Startup.h"
@@ -46,11 +47,20 @@ constexpr double kGoalWorstLoadedMs = 3.0;
 // A game ends 600 s after its first Start; a fresh window well before that keeps every Start playing.
 constexpr std::int64_t kFreshWindowAfterNs = 500'000'000'000;
 
+using Clock = platform::Timer::Clock;
+
 struct Run {
     std::string timers;
-    bool coarse;
+    Clock clock;
     bool loaded;
 };
+
+const Run kRuns[] = {{"deadline", Clock::Deadline, false},
+                     {"deadline", Clock::Deadline, true},
+                     {"Qt precise", Clock::QtPrecise, false},
+                     {"Qt coarse", Clock::QtCoarse, false}};
+constexpr std::size_t kGameRun = 0;   // the program's timers, idle
+constexpr std::size_t kCoarseRun = 3; // Qt's default timers, idle
 
 // Per display time: the on-screen error, and where the time went.
 struct Samples {
@@ -91,7 +101,7 @@ void Record(Samples& samples, const bench::DisplayTrial& trial, int nominalMs) {
 }
 
 RunSamples PlayRun(const Run& run, int trials) {
-    platform::Timer::UseCoarseTimers(run.coarse);
+    platform::Timer::UseClock(run.clock);
     std::unique_ptr<bench::BusyProcess> load;
     if (run.loaded) {
         load = std::make_unique<bench::BusyProcess>();
@@ -130,12 +140,12 @@ RunSamples PlayRun(const Run& run, int trials) {
     }
     runner.reset();
     form.reset();
-    platform::Timer::UseCoarseTimers(false);
+    platform::Timer::UseClock(Clock::Deadline);
     return samples;
 }
 
 std::string Verdict(const Run& run, const bench::ErrorSummary& summary) {
-    if (run.coarse) {
+    if (run.clock != Clock::Deadline) {
         return "-";
     }
     if (run.loaded) {
@@ -146,9 +156,11 @@ std::string Verdict(const Run& run, const bench::ErrorSummary& summary) {
     return met ? "met" : "MISSED";
 }
 
+// "mean sd max" of a part of the time.
 std::string MeanAndMost(const std::vector<double>& values, bool sign = false) {
     const auto summary = bench::SummarizeErrors(values);
-    return bench::Fixed(summary.mean, 3, sign) + " / " + bench::Fixed(summary.highest, 3, sign);
+    return bench::Fixed(summary.mean, 2, sign) + " " + bench::Fixed(summary.sd, 2) + " " +
+           bench::Fixed(summary.highest, 2, sign);
 }
 
 double WorstOf(const RunSamples& samples) {
@@ -178,10 +190,8 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
     app::DescribeApplication(application);
 
-    const std::vector<Run> runs = {
-        {"precise", false, false}, {"precise", false, true}, {"coarse", true, false}};
     std::vector<RunSamples> results;
-    for (const Run& run : runs) {
+    for (const Run& run : kRuns) {
         std::fprintf(stderr, "playing %d trials x %zu display times: %s timers, %s\n", trials,
                      std::size(kLookTimes), run.timers.c_str(), run.loaded ? "one core busy" : "idle");
         results.push_back(PlayRun(run, trials));
@@ -198,8 +208,8 @@ int main(int argc, char** argv) {
         {"timers", "load", "text", "nominal", "trials", "mean err", "sd", "worst", "min", "max", "goal"});
     bench::Table causes({"timers", "load", "text", "deal->paint", "show paint", "timer late", "tick->paint",
                          "hide paint", "start->shown"});
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        const Run& run = runs[index];
+    for (std::size_t index = 0; index < std::size(kRuns); ++index) {
+        const Run& run = kRuns[index];
         for (const LookTime& lookTime : kLookTimes) {
             const Samples& samples = results[index][lookTime.nominalMs];
             const auto summary = bench::SummarizeErrors(samples.errorMs);
@@ -215,23 +225,24 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%s\n", errors.Render().c_str());
-    std::printf("Where the time goes, mean / largest in ms: deal->paint and show paint (until the frame is "
+    std::printf("Where the time goes, mean sd max in ms: deal->paint and show paint (until the frame is "
                 "taken), timer late (tick after the deal minus the interval), tick->paint and hide paint; "
                 "start->shown is the mean countdown\n\n");
     std::printf("%s\n", causes.Render().c_str());
 
-    bench::Table ratios({"text", "worst coarse", "worst precise", "ratio"});
+    bench::Table ratios({"text", "worst Qt coarse", "worst deadline", "ratio"});
     for (const LookTime& lookTime : kLookTimes) {
-        const double coarse = bench::SummarizeErrors(results[2][lookTime.nominalMs].errorMs).worst;
-        const double precise = bench::SummarizeErrors(results[0][lookTime.nominalMs].errorMs).worst;
-        ratios.AddRow({lookTime.text, Fixed(coarse, 3), Fixed(precise, 3),
-                       precise > 0 ? Fixed(coarse / precise, 1) : "-"});
+        const double coarse = bench::SummarizeErrors(results[kCoarseRun][lookTime.nominalMs].errorMs).worst;
+        const double game = bench::SummarizeErrors(results[kGameRun][lookTime.nominalMs].errorMs).worst;
+        ratios.AddRow(
+            {lookTime.text, Fixed(coarse, 3), Fixed(game, 3), game > 0 ? Fixed(coarse / game, 1) : "-"});
     }
-    const double coarseWorst = WorstOf(results[2]);
-    const double preciseWorst = WorstOf(results[0]);
-    ratios.AddRow({"all", Fixed(coarseWorst, 3), Fixed(preciseWorst, 3),
-                   preciseWorst > 0 ? Fixed(coarseWorst / preciseWorst, 1) : "-"});
-    std::printf("Worst error, Qt's coarse timers against the precise ones (both idle)\n\n%s",
-                ratios.Render().c_str());
+    const double coarseWorst = WorstOf(results[kCoarseRun]);
+    const double gameWorst = WorstOf(results[kGameRun]);
+    ratios.AddRow({"all", Fixed(coarseWorst, 3), Fixed(gameWorst, 3),
+                   gameWorst > 0 ? Fixed(coarseWorst / gameWorst, 1) : "-"});
+    std::printf(
+        "Worst error, Qt's default coarse timers against the game's deadline timers (both idle)\n\n%s",
+        ratios.Render().c_str());
     return 0;
 }
