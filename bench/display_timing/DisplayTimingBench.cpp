@@ -64,13 +64,16 @@ constexpr std::size_t kCoarseRun = 3; // Qt's default timers, idle
 
 // Per display time: the on-screen error, and where the time went.
 struct Samples {
-    std::vector<double> errorMs;     // hidden - shown - nominal
-    std::vector<double> showWaitMs;  // show paint begins - deal
-    std::vector<double> showPaintMs; // shown - show paint begins
-    std::vector<double> latenessMs;  // tick - deal - nominal
-    std::vector<double> hideWaitMs;  // hide paint begins - tick
-    std::vector<double> hidePaintMs; // hidden - hide paint begins
-    std::vector<double> countdownMs; // shown - start
+    std::vector<double> errorMs;      // hidden - shown - nominal
+    std::vector<double> flushErrorMs; // the same timed at the flushes, without the display server
+    std::vector<double> showWaitMs;   // show paint begins - deal
+    std::vector<double> showPaintMs;  // show frame flushed - show paint begins
+    std::vector<double> showServerMs; // shown - show frame flushed
+    std::vector<double> latenessMs;   // tick - deal - nominal
+    std::vector<double> hideWaitMs;   // hide paint begins - tick
+    std::vector<double> hidePaintMs;  // hide frame flushed - hide paint begins
+    std::vector<double> hideServerMs; // hidden - hide frame flushed
+    std::vector<double> countdownMs;  // shown - start
 };
 
 using RunSamples = std::map<int, Samples>; // by nominal interval
@@ -92,11 +95,14 @@ std::unique_ptr<TForm1> OpenWindow() {
 void Record(Samples& samples, const bench::DisplayTrial& trial, int nominalMs) {
     using bench::NsToMs;
     samples.errorMs.push_back(NsToMs(trial.hiddenNs - trial.shownNs) - nominalMs);
+    samples.flushErrorMs.push_back(NsToMs(trial.hideFlushedNs - trial.showFlushedNs) - nominalMs);
     samples.showWaitMs.push_back(NsToMs(trial.showPaintNs - trial.dealNs));
-    samples.showPaintMs.push_back(NsToMs(trial.shownNs - trial.showPaintNs));
+    samples.showPaintMs.push_back(NsToMs(trial.showFlushedNs - trial.showPaintNs));
+    samples.showServerMs.push_back(NsToMs(trial.shownNs - trial.showFlushedNs));
     samples.latenessMs.push_back(NsToMs(trial.tickNs - trial.dealNs) - nominalMs);
     samples.hideWaitMs.push_back(NsToMs(trial.hidePaintNs - trial.tickNs));
-    samples.hidePaintMs.push_back(NsToMs(trial.hiddenNs - trial.hidePaintNs));
+    samples.hidePaintMs.push_back(NsToMs(trial.hideFlushedNs - trial.hidePaintNs));
+    samples.hideServerMs.push_back(NsToMs(trial.hiddenNs - trial.hideFlushedNs));
     samples.countdownMs.push_back(NsToMs(trial.shownNs - trial.startNs));
 }
 
@@ -202,32 +208,37 @@ int main(int argc, char** argv) {
         "Numbers on screen, from the frame that shows them to the frame that hides them (platform %s)\n",
         qPrintable(QGuiApplication::platformName()));
     std::printf("Errors in ms against the interval; goal idle |mean| <= %.0f, sd <= %.1f, worst <= %.0f; "
-                "one core busy: worst <= %.0f\n\n",
+                "one core busy: worst <= %.0f.\nA frame counts when the display server has taken it; \"at "
+                "flush\" times it when the program has handed it over.\n\n",
                 kGoalMeanMs, kGoalSdMs, kGoalWorstIdleMs, kGoalWorstLoadedMs);
-    bench::Table errors(
-        {"timers", "load", "text", "nominal", "trials", "mean err", "sd", "worst", "min", "max", "goal"});
-    bench::Table causes({"timers", "load", "text", "deal->paint", "show paint", "timer late", "tick->paint",
-                         "hide paint", "start->shown"});
+    bench::Table errors({"timers", "load", "text", "nominal", "trials", "mean err", "sd", "worst", "min",
+                         "max", "goal", "at flush: mean sd worst"});
+    bench::Table causes({"timers", "load", "text", "deal->paint", "show paint", "show server", "timer late",
+                         "tick->paint", "hide paint", "hide server", "start->shown"});
     for (std::size_t index = 0; index < std::size(kRuns); ++index) {
         const Run& run = kRuns[index];
         for (const LookTime& lookTime : kLookTimes) {
             const Samples& samples = results[index][lookTime.nominalMs];
             const auto summary = bench::SummarizeErrors(samples.errorMs);
+            const auto atFlush = bench::SummarizeErrors(samples.flushErrorMs);
             const std::string load = run.loaded ? "busy" : "idle";
-            errors.AddRow({run.timers, load, lookTime.text, std::to_string(lookTime.nominalMs),
-                           std::to_string(summary.count), Fixed(summary.mean, 3, true), Fixed(summary.sd, 3),
-                           Fixed(summary.worst, 3), Fixed(summary.lowest, 3, true),
-                           Fixed(summary.highest, 3, true), Verdict(run, summary)});
+            errors.AddRow(
+                {run.timers, load, lookTime.text, std::to_string(lookTime.nominalMs),
+                 std::to_string(summary.count), Fixed(summary.mean, 3, true), Fixed(summary.sd, 3),
+                 Fixed(summary.worst, 3), Fixed(summary.lowest, 3, true), Fixed(summary.highest, 3, true),
+                 Verdict(run, summary),
+                 Fixed(atFlush.mean, 2, true) + " " + Fixed(atFlush.sd, 2) + " " + Fixed(atFlush.worst, 2)});
             causes.AddRow({run.timers, load, lookTime.text, MeanAndMost(samples.showWaitMs),
-                           MeanAndMost(samples.showPaintMs), MeanAndMost(samples.latenessMs, true),
-                           MeanAndMost(samples.hideWaitMs), MeanAndMost(samples.hidePaintMs),
-                           bench::Fixed(bench::SummarizeErrors(samples.countdownMs).mean, 1)});
+                           MeanAndMost(samples.showPaintMs), MeanAndMost(samples.showServerMs),
+                           MeanAndMost(samples.latenessMs, true), MeanAndMost(samples.hideWaitMs),
+                           MeanAndMost(samples.hidePaintMs), MeanAndMost(samples.hideServerMs),
+                           Fixed(bench::SummarizeErrors(samples.countdownMs).mean, 1)});
         }
     }
     std::printf("%s\n", errors.Render().c_str());
-    std::printf("Where the time goes, mean sd max in ms: deal->paint and show paint (until the frame is "
-                "taken), timer late (tick after the deal minus the interval), tick->paint and hide paint; "
-                "start->shown is the mean countdown\n\n");
+    std::printf("Where the time goes, mean sd max in ms: deal->paint, show paint (painted and flushed), show "
+                "server (until the display server has taken it), timer late (tick after the deal minus the "
+                "interval), the same three for the hiding frame; start->shown is the mean countdown\n\n");
     std::printf("%s\n", causes.Render().c_str());
 
     bench::Table ratios({"text", "worst Qt coarse", "worst deadline", "ratio"});

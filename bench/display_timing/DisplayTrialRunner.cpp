@@ -68,10 +68,12 @@ std::optional<DisplayTrial> DisplayTrialRunner::Run(const QString& lookTime) {
 void DisplayTrialRunner::OnFrame(const FrameClock::Frame& frame) {
     if (phase_ == Phase::Dealt && PaintedNumbers(frame.painted)) {
         trial_.showPaintNs = frame.startNs;
+        trial_.showFlushedNs = frame.flushedNs;
         trial_.shownNs = frame.doneNs;
         Advance(Phase::Shown);
     } else if (phase_ == Phase::Ticked && BoardIsBlank()) {
         trial_.hidePaintNs = frame.startNs;
+        trial_.hideFlushedNs = frame.flushedNs;
         trial_.hiddenNs = frame.doneNs;
         Advance(Phase::Hidden);
     }

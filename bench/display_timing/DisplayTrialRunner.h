@@ -16,13 +16,15 @@ class QEventLoop;
 namespace bench {
 
 struct DisplayTrial {
-    std::int64_t startNs = 0;     // cmdStartClick has run
-    std::int64_t dealNs = 0;      // the deal has started the display timer
-    std::int64_t showPaintNs = 0; // the frame with the numbers begins to paint
-    std::int64_t shownNs = 0;     // ... and is finished
-    std::int64_t tickNs = 0;      // the display timer's handler has run
-    std::int64_t hidePaintNs = 0; // the frame without them begins to paint
-    std::int64_t hiddenNs = 0;    // ... and is finished
+    std::int64_t startNs = 0;       // cmdStartClick has run
+    std::int64_t dealNs = 0;        // the deal has started the display timer
+    std::int64_t showPaintNs = 0;   // the frame with the numbers begins to paint,
+    std::int64_t showFlushedNs = 0; // is handed to the display server,
+    std::int64_t shownNs = 0;       // and is taken by it
+    std::int64_t tickNs = 0;        // the display timer's handler has run
+    std::int64_t hidePaintNs = 0;   // the same for the frame without them
+    std::int64_t hideFlushedNs = 0;
+    std::int64_t hiddenNs = 0;
 };
 
 class DisplayTrialRunner {

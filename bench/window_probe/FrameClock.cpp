@@ -65,8 +65,9 @@ void FrameClock::DeliverFrame(QObject* watched, QEvent* event) {
     if (painted_.empty()) {
         return;
     }
+    const std::int64_t flushedNs = MonotonicNs();
     WaitForDisplayServer();
-    Frame frame{startNs, MonotonicNs(), {}};
+    Frame frame{startNs, flushedNs, MonotonicNs(), {}};
     frame.painted.swap(painted_);
     onFrame_(frame);
 }

@@ -17,8 +17,9 @@ namespace bench {
 class FrameClock : public QObject {
 public:
     struct Frame {
-        std::int64_t startNs = 0; // the window began to handle the event that paints it
-        std::int64_t doneNs = 0;  // painted, flushed and taken by the display server
+        std::int64_t startNs = 0;   // the window began to handle the event that paints it
+        std::int64_t flushedNs = 0; // painted and handed to the display server
+        std::int64_t doneNs = 0;    // taken by the display server
         std::vector<QWidget*> painted;
     };
     using FrameHandler = std::function<void(const Frame& frame)>;
