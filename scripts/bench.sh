@@ -6,7 +6,7 @@
 # Usage: scripts/bench.sh [--quick] [BUILD_DIR]
 #   BUILD_DIR defaults to build/bench (configured with `cmake --preset bench` if it is not yet).
 #   --quick plays a few trials of each for a check that everything runs; its figures mean little.
-# The full run takes about 20 minutes. Take figures on an idle machine: the load is printed first.
+# The full run takes about 25 minutes. Take figures on an idle machine: the load is printed first.
 # Needs xvfb-run (scripts/install-deps.sh test installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
