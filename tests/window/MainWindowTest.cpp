@@ -3,6 +3,7 @@
 // The window keeps its settings file beside this test's executable, in a folder of its own.
 
 #include "MessageBoxCatcher.h"
+#include "ShownWindow.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
 #include "game/Messages.h"
@@ -40,10 +41,6 @@ const QColor kRed(255, 0, 0);
 const QColor kPurple(128, 0, 128);
 const QColor kBlack(0, 0, 0);
 
-QString SettingsPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Tesravini.ini");
-}
-
 QByteArray ReadSettings() {
     QFile file(SettingsPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -53,16 +50,6 @@ void WriteSettings(const QByteArray& content) {
     QFile file(SettingsPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(content), content.size());
-}
-
-std::unique_ptr<TForm1> ShownWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        return nullptr;
-    }
-    return form;
 }
 
 QString TextOf(QWidget* widget) {

@@ -6,6 +6,7 @@
 // one it opens with N = 3, a display time of 0.5 s, counting from 1, the afterimage and the no-miss
 // option ticked and the guide sounds off.
 
+#include "ShownWindow.h"
 #include "app/Startup.h"
 #include "window/GuardedApplication.h"
 #include "window/PanelWidget.h"
@@ -39,20 +40,6 @@ const QColor kRed(255, 0, 0);
 const QColor kPaleYellow(255, 255, 153);
 
 const QString kGameOver = QStringLiteral("終了です！\nご苦労様でした");
-
-QString SettingsPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Tesravini.ini");
-}
-
-std::unique_ptr<TForm1> ShownWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        return nullptr;
-    }
-    return form;
-}
 
 std::vector<window::PanelWidget*> BoardPanels(const TForm1& form) {
     std::vector<window::PanelWidget*> panels;

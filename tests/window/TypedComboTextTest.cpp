@@ -7,6 +7,7 @@
 // The window keeps its settings file beside this test's executable, in a folder of its own; without
 // one it opens with N = 3, a display time of 0.5 s, counting from 1 and the afterimage ticked.
 
+#include "ShownWindow.h"
 #include "app/Startup.h"
 #include "window/GuardedApplication.h"
 #include "window/PanelWidget.h"
@@ -30,20 +31,6 @@
 namespace {
 
 constexpr int kLongest = 2147483647; // the interval of a display time too long for a millisecond timer
-
-QString SettingsPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Tesravini.ini");
-}
-
-std::unique_ptr<TForm1> ShownWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        return nullptr;
-    }
-    return form;
-}
 
 // Longer runs of ASCII are pasted, as a player gets them there: typing ten thousand keys takes half
 // a minute of layout.
