@@ -254,7 +254,10 @@ bool SyncFolder(const std::string& folder) {
 // signal, is left alone.
 void RemoveTemporariesOfEndedWriters(const std::string& destination) {
     const std::string folder = FolderOf(destination);
-    const std::string prefix = "." + NameOf(destination) + ".";
+    // Appended piece by piece: "." + a temporary string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string prefix(1, '.');
+    prefix += NameOf(destination);
+    prefix += '.';
     const auto closeFolder = [](DIR* folderStream) { ::closedir(folderStream); };
     const std::unique_ptr<DIR, decltype(closeFolder)> directory(
         ::opendir(folder.empty() ? "." : folder.c_str()), closeFolder);
