@@ -26,8 +26,8 @@ DisplayTrialRunner::DisplayTrialRunner(TForm1& form)
             Advance(Phase::Countdown);
         }
     });
-    // The deal resets the countdown bar just after it starts the display timer, and paints the numbers
-    // at once with that bar (a progress bar repaints on the spot), so the deal is seen here.
+    // The deal resets the countdown bar just after it starts the display timer and before any frame
+    // shows the numbers, so the deal is seen here.
     QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, [this](int value) {
         if (phase_ == Phase::Countdown && value == 0) {
             trial_.dealNs = MonotonicNs();
