@@ -160,8 +160,8 @@ private:
             done_ = true;
             return;
         }
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, kSampleRate, 1};
-        stream_ = pa_stream_new(context_, "Beep", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16NE, kSampleRate, 1};
+        stream_ = pa_stream_new(context_, "Beep", &format, nullptr);
         if (stream_ == nullptr) {
             done_ = true;
             return;
@@ -170,7 +170,7 @@ private:
         pa_stream_set_write_callback(stream_, &TonePlayback::OnWritable, this);
         constexpr std::uint32_t kServerDefault = std::numeric_limits<std::uint32_t>::max();
         const auto targetBytes = static_cast<std::uint32_t>(
-            pa_usec_to_bytes(static_cast<pa_usec_t>(kTargetBuffer.count()), &spec));
+            pa_usec_to_bytes(static_cast<pa_usec_t>(kTargetBuffer.count()), &format));
         const pa_buffer_attr buffer{kServerDefault, targetBytes, kServerDefault, kServerDefault,
                                     kServerDefault};
         if (pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
